@@ -6,6 +6,7 @@
 #include "carddav/AddressBookDestination.h"
 #include "carddav/Discovery.h"
 #include "carddav/Multistatus.h"
+#include "carddav/ServerText.h"
 #include "carddav/ServerUrl.h"
 
 #include "engine/ExportSession.h"
@@ -29,6 +30,14 @@ class Upload : public Cli {
 protected:
     void SetUp() override { setenv("OLVENMARK_CARDDAV_PASSWORD", kPassword, 1); }
 
+    // Starts the hostile server at `server`; its root URL.
+    std::string hostile(LocalServer& server) {
+        const std::string port = std::to_string(server.port());
+        server.start({"python3", OLVENMARK_HOSTILE_SERVER, port},
+                     (dir.path() / "server.log").string());
+        return "http://127.0.0.1:" + port;
+    }
+
     Outcome upload(const std::string& url, const std::string& csv,
                    std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"--map-auto", "--carddav", url, "--user", "ann", csv};
@@ -45,13 +54,38 @@ TEST(ServerUrl, OnlyHttpsOrLoopbackHttpWithoutCredentials) {
         EXPECT_TRUE(carddav::checkServerUrl(url).checked) << url;
     }
     for (const char* url : {"http://dav.example.org/", "http://127.0.0.1.example.org/",
-                            "https://ann:pw@dav.example.org/", "ftp://127.0.0.1/", "dav.example"}) {
+                            "ftp://127.0.0.1/", "dav.example"}) {
         const auto check = carddav::checkServerUrl(url);
         EXPECT_FALSE(check.checked) << url;
         EXPECT_NE(check.refusal.find(url), std::string::npos);
     }
+    // The refusal of a URL with a password never repeats it, whether or not the rest is a URL.
+    for (const char* url : {"https://ann:s3cret@dav.example.org/", "ftp://ann:s3cret@h/x@y",
+                            "ann:s3cret@dav example"}) {
+        const auto check = carddav::checkServerUrl(url);
+        EXPECT_FALSE(check.checked) << url;
+        EXPECT_EQ(check.refusal.find("s3cret"), std::string::npos) << check.refusal;
+    }
     EXPECT_EQ(carddav::lastSegment("https://h/ann/My%20Book/"), "My Book");
     EXPECT_EQ(carddav::asCollection("https://h/ann/book?x"), "https://h/ann/book/?x");
+}
+
+// Whatever a server says is shown printable and cut, without the credentials in any form.
+TEST(ServerText, PrintableCutAndWithoutCredentials) {
+    const carddav::ServerText shown("ann", "s3cret&Pa5");
+    const std::string x199(199, 'x');
+    for (const auto& [said, seen] : std::vector<std::pair<std::string, std::string>>{
+             {"No\x1b]0;owned\x07\r\x7f", R"(No\x1b]0;owned\x07\x0d\x7f)"},
+             {"José \xc2\x9b"
+              "2J \xff\xc3 \xed\xa0\x80 \xe0\x80\x80",
+              R"(José \xc2\x9b2J \xff\xc3 \xed\xa0\x80 \xe0\x80\x80)"},
+             {"Basic YW5uOnMzY3JldCZQYTU= s3cret&Pa5 s3cret%26Pa5 YW5uOnMzY3JldCZQYTU",
+              "Basic [hidden] [hidden] [hidden] [hidden]"},
+             {x199 + "é", x199 + "…"},
+             {x199 + "\x01", x199 + "…"},
+             {std::string(200, 'y'), std::string(200, 'y')}}) {
+        EXPECT_EQ(shown(said), seen);
+    }
 }
 
 // A server that misbehaves gets a clear failure, soon: no crash, no hang. The
@@ -129,10 +163,11 @@ TEST(Discovery, FromTheServerRootOrTheBookAndChosenByName) {
     carddav::HttpClient client({"ann", kPassword, {}, true});
     const auto found = carddav::findAddressBooks(client, server.root());
     ASSERT_EQ(found.books.size(), 2u) << found.failure;
-    EXPECT_EQ(carddav::chooseAddressBook(found.books, "Family & Friends").book->url, family);
-    EXPECT_EQ(carddav::chooseAddressBook(found.books, "family").book->url, family);
+    EXPECT_EQ(carddav::chooseAddressBook(found.books, "Family & Friends", client.shown()).book->url,
+              family);
+    EXPECT_EQ(carddav::chooseAddressBook(found.books, "family", client.shown()).book->url, family);
     for (const char* name : {"", "Home"}) {
-        const auto choice = carddav::chooseAddressBook(found.books, name);
+        const auto choice = carddav::chooseAddressBook(found.books, name, client.shown());
         EXPECT_FALSE(choice.book);
         EXPECT_NE(choice.failure.find(family), std::string::npos) << choice.failure;
     }
@@ -262,4 +297,34 @@ TEST_F(Upload, SelfSignedServerNeedsItsCertificate) {
     EXPECT_NE(refused.err.find("certificate is not trusted"), std::string::npos) << refused.err;
     EXPECT_EQ(upload(server.root("https"), csv, {"--ca-file", cert.string()}).exit, 0);
     EXPECT_EQ(server.stored("contacts").size(), 3u);
+}
+
+// A server that answers in escape sequences and the credentials: what it says
+// reaches the terminal and the log printable, without the credentials in any form.
+TEST_F(Upload, HostileServerIsShownPrintable) {
+    LocalServer server;
+    const std::string root = hostile(server);
+    const std::string csv = (dir.path() / "c.csv").string();
+    writeFile(csv, manyContacts(2));
+    std::string shown;
+    for (const auto& [path, more, exit, first] :
+         std::vector<std::tuple<std::string, std::string, int, std::string>>{
+             {"/rude/", "", 1, "Contacts:                    2\n"},
+             {"/book/", "--address-book=Other", 2, ""}}) {
+        const Outcome o =
+            upload(root + path, csv,
+                   more.empty() ? std::vector<std::string>{} : std::vector<std::string>{more});
+        EXPECT_EQ(o.exit, exit) << path << o.err;
+        EXPECT_EQ(o.out.find(first), 0u) << path << o.out;
+        EXPECT_EQ(o.out.find("Uploaded:                    0\n") == std::string::npos, exit == 2);
+        shown += o.out + o.err;
+    }
+    const std::string log = readFile(home.logFile());
+    EXPECT_NE(log.find(R"(403 No\x1b]0;owned\x07\x1b[31m\x0dBasic [hidden] [hidden]xx)"),
+              std::string::npos);
+    EXPECT_NE(shown.find(R"(Book \xc2\x9b2J\xc2\x9b31m[hidden] (book))"), std::string::npos)
+        << shown;
+    for (const std::string raw : {"\x1b", "\r", "\xc2\x9b", kPassword, "YW5uOnMzY3JldC1QYTU1"}) {
+        EXPECT_EQ((shown + log).find(raw), std::string::npos) << raw;
+    }
 }
