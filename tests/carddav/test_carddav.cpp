@@ -60,12 +60,15 @@ TEST(ServerUrl, OnlyHttpsOrLoopbackHttpWithoutCredentials) {
         EXPECT_FALSE(check.checked) << url;
         EXPECT_NE(check.refusal.find(url), std::string::npos);
     }
-    // The refusal of a URL with a password never repeats it, whether or not the rest is a URL.
-    for (const char* url : {"https://ann:s3cret@dav.example.org/", "ftp://ann:s3cret@h/x@y",
-                            "ann:s3cret@dav example"}) {
+    // The refusal of a URL with a password repeats all of it but the credentials,
+    // whether or not the rest is a URL.
+    for (const auto& [url, shown] :
+         {std::pair{"https://ann:s3cret@dav.example.org/", "'https://…@dav.example.org/' holds"},
+          {"ftp://ann:s3cret@h/x@y", "'ftp://…@h/x@y' holds"},
+          {"ann:s3cret@dav example", "'…@dav example' is not"}}) {
         const auto check = carddav::checkServerUrl(url);
         EXPECT_FALSE(check.checked) << url;
-        EXPECT_EQ(check.refusal.find("s3cret"), std::string::npos) << check.refusal;
+        EXPECT_EQ(check.refusal.find(shown), 0u) << check.refusal;
     }
     EXPECT_TRUE(carddav::sameServer("http://127.0.0.1/a", "http://127.0.0.1:80/b"));
     EXPECT_TRUE(carddav::sameServer("HTTPS://Dav.Example.org/", "https://dav.example.org:443/x"));
