@@ -1,11 +1,13 @@
 // Uploads to a real Radicale: discovery, the cards as the server keeps them,
 // refusals, cancel, a server that goes away, and TLS.
 #include "CliTest.h"
+#include "OtherComputer.h"
 #include "Radicale.h"
 
 #include "carddav/AddressBookDestination.h"
 #include "carddav/Discovery.h"
 #include "carddav/Multistatus.h"
+#include "carddav/ServerText.h"
 #include "carddav/ServerUrl.h"
 
 #include "engine/ExportSession.h"
@@ -29,6 +31,14 @@ class Upload : public Cli {
 protected:
     void SetUp() override { setenv("OLVENMARK_CARDDAV_PASSWORD", kPassword, 1); }
 
+    // Starts the hostile server at `server`, redirecting cards to `elsewhere`; its root URL.
+    std::string hostile(LocalServer& server, const std::string& elsewhere = "http://127.0.0.1:9") {
+        const std::string port = std::to_string(server.port());
+        server.start({"python3", OLVENMARK_HOSTILE_SERVER, port, "127.0.0.1", elsewhere},
+                     (dir.path() / "server.log").string());
+        return "http://127.0.0.1:" + port;
+    }
+
     Outcome upload(const std::string& url, const std::string& csv,
                    std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"--map-auto", "--carddav", url, "--user", "ann", csv};
@@ -45,42 +55,94 @@ TEST(ServerUrl, OnlyHttpsOrLoopbackHttpWithoutCredentials) {
         EXPECT_TRUE(carddav::checkServerUrl(url).checked) << url;
     }
     for (const char* url : {"http://dav.example.org/", "http://127.0.0.1.example.org/",
-                            "https://ann:pw@dav.example.org/", "ftp://127.0.0.1/", "dav.example"}) {
+                            "ftp://127.0.0.1/", "dav.example"}) {
         const auto check = carddav::checkServerUrl(url);
         EXPECT_FALSE(check.checked) << url;
         EXPECT_NE(check.refusal.find(url), std::string::npos);
+    }
+    // The refusal of a URL with a password repeats all of it but the credentials,
+    // whether or not the rest is a URL.
+    for (const auto& [url, shown] :
+         {std::pair{"https://ann:s3cret@dav.example.org/", "'https://…@dav.example.org/' holds"},
+          {"ftp://ann:s3cret@h/x@y", "'ftp://…@h/x@y' holds"},
+          {"ann:s3cret@dav example", "'…@dav example' is not"}}) {
+        const auto check = carddav::checkServerUrl(url);
+        EXPECT_FALSE(check.checked) << url;
+        EXPECT_EQ(check.refusal.find(shown), 0u) << check.refusal;
+    }
+    EXPECT_TRUE(carddav::sameServer("http://127.0.0.1/a", "http://127.0.0.1:80/b"));
+    EXPECT_TRUE(carddav::sameServer("HTTPS://Dav.Example.org/", "https://dav.example.org:443/x"));
+    for (const char* other : {"http://127.0.0.1:81/", "https://127.0.0.1/", "http://localhost/"}) {
+        EXPECT_FALSE(carddav::sameServer("http://127.0.0.1/", other)) << other;
     }
     EXPECT_EQ(carddav::lastSegment("https://h/ann/My%20Book/"), "My Book");
     EXPECT_EQ(carddav::asCollection("https://h/ann/book?x"), "https://h/ann/book/?x");
 }
 
-// A server that misbehaves gets a clear failure, soon: no crash, no hang. The
-// credentials never go to another host, nor in clear text to another computer.
-TEST(HostileServer, EndlessRedirectsHugeAnswersAndSilenceAreClearFailures) {
+// Whatever a server says is shown printable and cut, without the credentials in any form.
+TEST(ServerText, PrintableCutAndWithoutCredentials) {
+    const carddav::ServerText shown("ann", "s3cret&Pa5");
+    const std::string x199(199, 'x');
+    for (const auto& [said, seen] : std::vector<std::pair<std::string, std::string>>{
+             {"No\x1b]0;owned\x07\r\x7f", R"(No\x1b]0;owned\x07\x0d\x7f)"},
+             {"José \xc2\x9b"
+              "2J \xff\xc3 \xed\xa0\x80 \xe0\x80\x80",
+              R"(José \xc2\x9b2J \xff\xc3 \xed\xa0\x80 \xe0\x80\x80)"},
+             {"Basic YW5uOnMzY3JldCZQYTU= s3cret&Pa5 s3cret%26Pa5 YW5uOnMzY3JldCZQYTU",
+              "Basic [hidden] [hidden] [hidden] [hidden]"},
+             {x199 + "é", x199 + "…"},
+             {x199 + "\x01", x199 + "…"},
+             {std::string(200, 'y'), std::string(200, 'y')}}) {
+        EXPECT_EQ(shown(said), seen);
+    }
+}
+
+// A misbehaving server gets a clear failure, soon: no crash, no hang. Redirects
+// are followed on the same server only; nothing goes to another.
+TEST(HostileServer, EndlessRedirectsHugeAnswersSilenceAndElsewhereAreClearFailures) {
     TempDir dir;
     LocalServer server;
-    server.start({"python3", OLVENMARK_HOSTILE_SERVER, std::to_string(server.port())},
-                 (dir.path() / "server.log").string());
+    const std::string port = std::to_string(server.port());
+    server.start({"python3", OLVENMARK_HOSTILE_SERVER, port}, (dir.path() / "server.log").string());
     carddav::ServerAccess access{"ann", kPassword, {}, true};
     access.stallTimeout = std::chrono::seconds(1);
     carddav::HttpClient client(access);
-    const std::string root = "http://127.0.0.1:" + std::to_string(server.port());
-    for (const auto& [path, failure] : {std::pair{"/loop/", "redirects too often"},
-                                        {"/huge/", "longer than 8 MiB"},
-                                        {"/silent/", "Operation too slow"}}) {
+    const std::string root = "http://127.0.0.1:" + port;
+    for (const auto& [path, failure] : std::vector<std::pair<std::string, std::string>>{
+             {"/loop/", "redirects too often"},
+             {"/huge/", "longer than 8 MiB"},
+             {"/silent/", "Operation too slow"},
+             {"/bomb/", "not a WebDAV multistatus"},
+             {"/away/",
+              "the server sends you to http://localhost:" + port + "/away/; give that URL"}}) {
         const auto found = carddav::findAddressBooks(client, root + path);
         EXPECT_TRUE(found.books.empty());
         EXPECT_NE(found.failure.find(failure), std::string::npos) << found.failure;
     }
-    EXPECT_EQ(client.request("PROPFIND", root + "/away/").body, "none");
+    const std::string log = readFile(dir.path() / "server.log");
+    EXPECT_EQ(log.find("PROPFIND /away/"), log.rfind("PROPFIND /away/")) << log;
     const auto plain = client.request("PROPFIND", "http://dav.example.org/echo/");
     EXPECT_EQ(plain.status, 0);
     EXPECT_NE(plain.error.find("plain http"), std::string::npos) << plain.error;
+    // A CA certificate file that cannot be used is said of the file, not of the server.
+    writeFile(dir.path() / "bad.pem",
+              "-----BEGIN CERTIFICATE-----\nnot one\n-----END CERTIFICATE-----\n");
+    for (const auto& [file, why] : {std::pair{dir.path() / "none.pem", "cannot be read: No such"},
+                                    {dir.path(), "is a folder"},
+                                    {dir.path() / "server.log", "holds no certificate"},
+                                    {dir.path() / "bad.pem", "cannot be used"}}) {
+        access.caFile = file.string();
+        carddav::HttpClient withCa(access);
+        const auto found = carddav::findAddressBooks(withCa, "https://127.0.0.1:" + port + "/");
+        EXPECT_EQ(found.failure.find("the CA certificate file " + file.string() + " " + why), 0u)
+            << found.failure;
+    }
 }
 
-// Server answers are untrusted: only properties found (200) count, anything else is refused,
-// and entities are never expanded.
-TEST(Multistatus, OnlyFoundPropertiesAndNeverEntities) {
+// Server answers are untrusted: only properties found (200) count; a document
+// type (whose entities could grow a small answer into gigabytes), or more depth or
+// elements than any server sends, is refused whole.
+TEST(Multistatus, OnlyFoundPropertiesAndNoDocumentTypeOrOutsizedShape) {
     const std::string found =
         R"(<m:multistatus xmlns:m="DAV:" xmlns:c="urn:ietf:params:xml:ns:carddav">
       <m:response><m:href>/ann/book/</m:href>
@@ -88,28 +150,41 @@ TEST(Multistatus, OnlyFoundPropertiesAndNeverEntities) {
           <m:displayname> Book </m:displayname></m:prop><m:status>HTTP/1.1 200 OK</m:status></m:propstat>
         <m:propstat><m:prop><m:current-user-principal><m:href>/x/</m:href></m:current-user-principal>
           </m:prop><m:status>HTTP/1.1 404 Not Found</m:status></m:propstat></m:response>
-      <m:response><m:propstat/></m:response></m:multistatus>)";
+      <m:response><m:propstat/></m:response>
+      <m:response><m:href>/ann/book/gone.vcf</m:href><m:status>HTTP/1.1 404 Not Found</m:status>
+      </m:response></m:multistatus>)";
     const auto resources = carddav::parseMultistatus(found);
     ASSERT_TRUE(resources);
-    ASSERT_EQ(resources->size(), 1u);
+    ASSERT_EQ(resources->size(), 2u);
+    EXPECT_TRUE(resources->front().collection);
     EXPECT_TRUE(resources->front().addressBook);
     EXPECT_EQ(resources->front().displayName, "Book");
     EXPECT_EQ(resources->front().principal, "");
-    for (const char* bad : {"", "<html/>", "<multistatus xmlns='DAV:'>", "not xml"}) {
-        EXPECT_FALSE(carddav::parseMultistatus(bad)) << bad;
-    }
-    std::string laughs = "<!DOCTYPE m:multistatus [<!ENTITY a \"haha\">";
-    for (char c = 'b'; c <= 'k'; ++c) {
-        laughs += std::string("<!ENTITY ") + c + " \"";
-        for (int i = 0; i < 10; ++i) {
-            laughs += std::string("&") + static_cast<char>(c - 1) + ";";
+    EXPECT_FALSE(resources->front().missing);
+    EXPECT_TRUE(resources->back().missing);
+    const auto shaped = [](int depth, std::size_t elements) {
+        std::string xml = "<multistatus xmlns='DAV:'>";
+        for (std::size_t i = depth; i < elements; ++i) {
+            xml += "<b/>";
         }
-        laughs += "\">";
+        for (int i = 1; i < depth; ++i) {
+            xml += "<a>";
+        }
+        for (int i = 1; i < depth; ++i) {
+            xml += "</a>";
+        }
+        return xml + "</multistatus>";
+    };
+    EXPECT_TRUE(carddav::parseMultistatus(shaped(carddav::kMaxXmlDepth, carddav::kMaxXmlElements)));
+    const std::string ok = shaped(1, 1);
+    for (const std::string& bad : std::vector<std::string>{
+             std::string(), "<html/>", "<multistatus xmlns='DAV:'>", "not xml",
+             "<!DOCTYPE multistatus>" + ok, "<!DOCTYPE multistatus [<!ENTITY a 'b'>]>" + ok,
+             "<!DOCTYPE multistatus SYSTEM 'http://127.0.0.1:1/d.dtd'>" + ok,
+             "<multistatus xmlns='DAV:'>&a;</multistatus>", shaped(carddav::kMaxXmlDepth + 1, 1),
+             shaped(1, carddav::kMaxXmlElements + 1)}) {
+        EXPECT_FALSE(carddav::parseMultistatus(bad)) << bad.substr(0, 80);
     }
-    laughs += "]><m:multistatus xmlns:m='DAV:'><m:response><m:href>&k;</m:href></m:response>"
-              "</m:multistatus>";
-    const auto expanded = carddav::parseMultistatus(laughs);
-    EXPECT_TRUE(!expanded || expanded->empty() || expanded->front().href.size() < 100000);
 }
 
 TEST(Discovery, FromTheServerRootOrTheBookAndChosenByName) {
@@ -119,10 +194,11 @@ TEST(Discovery, FromTheServerRootOrTheBookAndChosenByName) {
     carddav::HttpClient client({"ann", kPassword, {}, true});
     const auto found = carddav::findAddressBooks(client, server.root());
     ASSERT_EQ(found.books.size(), 2u) << found.failure;
-    EXPECT_EQ(carddav::chooseAddressBook(found.books, "Family & Friends").book->url, family);
-    EXPECT_EQ(carddav::chooseAddressBook(found.books, "family").book->url, family);
+    EXPECT_EQ(carddav::chooseAddressBook(found.books, "Family & Friends", client.shown()).book->url,
+              family);
+    EXPECT_EQ(carddav::chooseAddressBook(found.books, "family", client.shown()).book->url, family);
     for (const char* name : {"", "Home"}) {
-        const auto choice = carddav::chooseAddressBook(found.books, name);
+        const auto choice = carddav::chooseAddressBook(found.books, name, client.shown());
         EXPECT_FALSE(choice.book);
         EXPECT_NE(choice.failure.find(family), std::string::npos) << choice.failure;
     }
@@ -166,6 +242,8 @@ TEST_F(Upload, SampleExportsArriveAsTheirStrictCardsOnce) {
         EXPECT_EQ(again.out.find("Already in the address book: 0\n"), std::string::npos);
     }
     EXPECT_EQ(server.stored("contacts").size(), expected.size());
+    // The address book was asked which cards it holds, and it could say.
+    EXPECT_EQ(readFile(home.logFile()).find("could not be asked"), std::string::npos);
 }
 
 TEST_F(Upload, UnusableServerIsOneLineAndExitTwo) {
@@ -238,6 +316,7 @@ TEST_F(Upload, CancelOrAServerGoneMidwayReportsWhatTheServerHolds) {
         EXPECT_LT(report->written, 200);
         EXPECT_EQ(report->failed(), 200 - report->written);
         EXPECT_EQ(static_cast<std::int64_t>(server.stored("contacts").size()), report->written);
+        EXPECT_EQ(report->stopReason, cancel ? "" : "the server went away: Connection refused");
     }
 }
 
@@ -252,4 +331,70 @@ TEST_F(Upload, SelfSignedServerNeedsItsCertificate) {
     EXPECT_NE(refused.err.find("certificate is not trusted"), std::string::npos) << refused.err;
     EXPECT_EQ(upload(server.root("https"), csv, {"--ca-file", cert.string()}).exit, 0);
     EXPECT_EQ(server.stored("contacts").size(), 3u);
+}
+
+// A server that takes cards and keeps none, answers in escape sequences and the
+// credentials, or drops the connection: each card counts as the address book
+// holds it, and what the server says reaches the terminal and the log printable,
+// without the credentials in any form.
+TEST_F(Upload, HostileServerCountsWhatItHoldsAndIsShownPrintable) {
+    LocalServer server;
+    const std::string root = hostile(server);
+    const std::string csv = (dir.path() / "c.csv").string();
+    // One card more than a check takes: the address book is asked twice.
+    const int many = carddav::AddressBookDestination::kCheckBatch + 1;
+    std::string shown;
+    for (const auto& [path, contacts, more, exit, first] :
+         std::vector<std::tuple<std::string, int, std::string, int, std::string>>{
+             {"/lost/", many, "", 1, "Contacts:                    501\n"},
+             {"/rude/", 2, "", 1, "Contacts:                    2\n"},
+             {"/drop/", 2, "", 1, "Upload stopped at contact 1: the server went away: "},
+             {"/book/", 2, "--address-book=Other", 2, ""}}) {
+        writeFile(csv, manyContacts(contacts));
+        const Outcome o =
+            upload(root + path, csv,
+                   more.empty() ? std::vector<std::string>{} : std::vector<std::string>{more});
+        EXPECT_EQ(o.exit, exit) << path << o.err;
+        EXPECT_EQ(o.out.find(first), 0u) << path << o.out;
+        EXPECT_EQ(o.out.find("Uploaded:                    0\n") == std::string::npos, exit == 2);
+        shown += o.out + o.err;
+    }
+    const std::string requests = readFile(dir.path() / "server.log");
+    std::size_t reports = 0;
+    for (auto at = requests.find("REPORT /lost/"); at != std::string::npos;
+         at = requests.find("REPORT /lost/", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 2u);
+    const std::string log = readFile(home.logFile());
+    EXPECT_NE(log.find("does not hold the vCard of row [3]"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"(403 No\x1b]0;owned\x07\x1b[31m\x0dBasic [hidden] [hidden]xx)"),
+              std::string::npos);
+    EXPECT_NE(shown.find(R"(Book \xc2\x9b2J\xc2\x9b31m[hidden] (book))"), std::string::npos)
+        << shown;
+    for (const std::string raw : {"\x1b", "\r", "\xc2\x9b", kPassword, "YW5uOnMzY3JldC1QYTU1"}) {
+        EXPECT_EQ((shown + log).find(raw), std::string::npos) << raw;
+    }
+}
+
+// A card the server redirects to another computer does not go there: it counts
+// as not uploaded and the log names where the server wanted it.
+TEST_F(Upload, CardRedirectedToAnotherComputerStaysHere) {
+    OtherComputer other;
+    if (!other.ready() || !other.start({"python3", OLVENMARK_HOSTILE_SERVER, "{port}", "{address}"},
+                                       (dir.path() / "other.log").string())) {
+        GTEST_SKIP() << "another computer cannot be made here: a network namespace with a veth "
+                        "pair needs root and iproute2";
+    }
+    LocalServer server;
+    const std::string root = hostile(server, other.url());
+    const std::string csv = (dir.path() / "c.csv").string();
+    writeFile(csv, manyContacts(2));
+    const Outcome o = upload(root + "/moved/", csv);
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_NE(o.out.find("Not uploaded:                2\n"), std::string::npos) << o.out;
+    EXPECT_EQ(readFile(dir.path() / "other.log"), "");
+    EXPECT_NE(
+        readFile(home.logFile()).find("the server sends you to " + other.url() + "/elsewhere/"),
+        std::string::npos);
 }
